@@ -1,14 +1,18 @@
-#include "platform/controls/Inet.h"
-
 #include <gtest/gtest.h>
 
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/controls/Inet.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Events.h"
 #include "platform/runtime/Form.h"
 #include "tests/peers/HttpPeer.h"
 #include "tests/support/Sandbox.h"
@@ -16,7 +20,6 @@
 using namespace peers;
 
 namespace {
-
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {
@@ -35,6 +38,45 @@ class ScopedEnv {
  private:
   const char* name_;
   std::optional<std::string> old_;
+};
+
+// The largest resident size the process has had since ResetPeakMemory, in KiB (0 when unknown).
+void ResetPeakMemory() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+long PeakMemoryKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+// Runs `tick` every 20 ms while it lives, and keeps the moments of the ticks.
+class Ticker {
+ public:
+  explicit Ticker(std::function<void(int)> tick = {}) : tick_(std::move(tick)) {
+    moments_.push_back(std::chrono::steady_clock::now());
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      moments_.push_back(std::chrono::steady_clock::now());
+      if (tick_) tick_(static_cast<int>(moments_.size()) - 1);
+    });
+    timer_.start(20);
+  }
+  int Ticks() const { return static_cast<int>(moments_.size()) - 1; }
+  // The longest time without a tick, up to now.
+  std::chrono::milliseconds LongestGap() const {
+    std::vector<std::chrono::steady_clock::time_point> m = moments_;
+    m.push_back(std::chrono::steady_clock::now());
+    std::chrono::steady_clock::duration longest{};
+    for (size_t i = 1; i < m.size(); ++i) longest = std::max(longest, m[i] - m[i - 1]);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(longest);
+  }
+
+ private:
+  std::function<void(int)> tick_;
+  std::vector<std::chrono::steady_clock::time_point> moments_;
+  QTimer timer_;
 };
 
 const std::string kPicture("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\r\n\x00;", 24);
@@ -177,13 +219,11 @@ TEST_F(InetControl, NamedProxyCarriesTheRequest) {
   EXPECT_EQ(RequestLine(requests[0]), "GET http://quotes.example.invalid/q?s=MSFT&f=sl1 HTTP/1.1");
 }
 
-TEST_F(InetControl, DefaultAccessIgnoresProxyVariables) {
+TEST_F(InetControl, DefaultAccessFollowsTheEnvironmentsProxy) {
   HttpServer proxy([](const std::string&) -> std::optional<std::string> { return Reply(200, "OK", "via proxy"); });
   HttpServer origin([](const std::string&) -> std::optional<std::string> { return Reply(200, "OK", "direct"); });
   const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.Port());
   ScopedEnv http("http_proxy", proxyUrl);
-  ScopedEnv all("all_proxy", proxyUrl);
-  ScopedEnv allUpper("ALL_PROXY", proxyUrl);
   ScopedEnv noProxy("no_proxy", "");
   ScopedEnv noProxyUpper("NO_PROXY", "");
   TestForm form;
@@ -191,13 +231,22 @@ TEST_F(InetControl, DefaultAccessIgnoresProxyVariables) {
   rt::Inet inet(form, "Inet1");
 
   EXPECT_EQ(inet.AccessType(), rt::inetUseDefault);
-  EXPECT_EQ(inet.OpenURL(origin.Base() + "/quote"), "direct");
-  // a proxy named but not chosen is not used either
+  EXPECT_EQ(inet.OpenURL(origin.Base() + "/quote"), "via proxy");
+  ASSERT_EQ(proxy.Requests().size(), 1u);
+  EXPECT_EQ(RequestLine(proxy.Requests()[0]), "GET " + origin.Base() + "/quote HTTP/1.1");
+  {
+    // hosts the environment exempts are asked directly
+    ScopedEnv exempt("no_proxy", "127.0.0.1");
+    EXPECT_EQ(inet.OpenURL(origin.Base() + "/quote"), "direct");
+  }
+  // direct access, and a proxy named but not chosen, leave the environment's proxy alone
   inet.SetProxy("127.0.0.1:" + std::to_string(proxy.Port()));
   inet.SetAccessType(rt::inetDirect);
   EXPECT_EQ(inet.OpenURL(origin.Base() + "/quote"), "direct");
+  inet.SetAccessType(rt::inetUseDefault);
+  EXPECT_EQ(inet.OpenURL(origin.Base() + "/quote"), "via proxy");
 
-  EXPECT_TRUE(proxy.Requests().empty());
+  EXPECT_EQ(proxy.Requests().size(), 2u);
   ASSERT_EQ(origin.Requests().size(), 2u);
   EXPECT_EQ(RequestLine(origin.Requests()[0]), "GET /quote HTTP/1.1");
 }
@@ -235,4 +284,154 @@ TEST_F(InetControl, SilentServerTimesOutAfterRequestTimeout) {
   EXPECT_EQ(e->Description(), "Request timed out");
   EXPECT_LT(waited, std::chrono::seconds(20));
   EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST_F(InetControl, TheAccountGoesOnlyToTheServerItWasSetFor) {
+  HttpServer other([](const std::string&) -> std::optional<std::string> { return Reply(200, "OK", "other"); });
+  HttpServer own([&other](const std::string& request) -> std::optional<std::string> {
+    if (Path(request) == "/away") return Reply(302, "Found", "", "Location: " + other.Base() + "/landed\r\n");
+    return Reply(200, "OK", "own");
+  });
+  TestForm form;
+  form.Load();
+  rt::Inet inet(form, "Inet1");
+
+  inet.SetURL(own.Base() + "/quote");
+  inet.SetUserName("trader");
+  inet.SetPassword("s3cret");
+  EXPECT_EQ(inet.OpenURL(), "own");
+  // another server on the same host, asked directly or through a redirect, gets no account
+  EXPECT_EQ(inet.OpenURL(other.Base() + "/quote"), "other");
+  EXPECT_EQ(inet.OpenURL(own.Base() + "/away"), "other");
+  EXPECT_EQ(inet.OpenURL(own.Base() + "/again"), "own");
+  // set anew while another server is the address, it belongs to that one
+  inet.SetURL(other.Base() + "/now");
+  inet.SetPassword("s3cret");
+  EXPECT_EQ(inet.OpenURL(), "other");
+  EXPECT_EQ(inet.OpenURL(own.Base() + "/not"), "own");
+
+  const std::string authorization = "\r\nAuthorization: Basic dHJhZGVyOnMzY3JldA==\r\n";
+  std::vector<std::string> ownAuthorized, otherAuthorized;
+  for (const std::string& r : own.Requests())
+    if (r.find(authorization) != std::string::npos) ownAuthorized.push_back(Path(r));
+  for (const std::string& r : other.Requests())
+    if (r.find("Authorization:") != std::string::npos) otherAuthorized.push_back(Path(r));
+  EXPECT_EQ(ownAuthorized, (std::vector<std::string>{"/quote", "/away", "/again"}));
+  EXPECT_EQ(otherAuthorized, std::vector<std::string>{"/now"});
+  EXPECT_EQ(other.Requests().size(), 3u);
+}
+
+TEST_F(InetControl, KeepsItsConnectionBetweenRequests) {
+  KeepAliveServer server([](const std::string& request) -> std::optional<std::string> {
+    return KeepAliveReply(200, "OK", "quote for " + Path(request));
+  });
+  TestForm form;
+  form.Load();
+  rt::Inet inet(form, "InetRealtime1");
+
+  for (const std::string path : {"/a", "/b", "/c", "/d"})
+    EXPECT_EQ(inet.OpenURL(server.Base() + path), "quote for " + path);
+  EXPECT_EQ(server.Requests().size(), 4u);
+  EXPECT_EQ(server.Connections(), 1);
+}
+
+TEST_F(InetControl, AReplyPastTheLimitFailsAndIsNotHeld) {
+  TestForm form;
+  form.Load();
+  rt::Inet inet(form, "Inet1");
+  {
+    FloodServer atLimit(rt::Inet::kMaxReplyBytes, false);
+    EXPECT_EQ(inet.OpenURL(atLimit.Base() + "/quote").size(), rt::Inet::kMaxReplyBytes);
+  }
+  constexpr size_t kHuge = size_t{100} << 20;
+  for (const bool announced : {true, false}) {
+    FloodServer flood(kHuge, announced);
+    ResetPeakMemory();
+    const long before = PeakMemoryKiB();
+    auto e = RaisedBy([&] { inet.OpenURL(flood.Base() + "/quote"); });
+    const long grown = PeakMemoryKiB() - before;
+    ASSERT_TRUE(e) << "announced " << announced;
+    EXPECT_EQ(e->Number(), rt::inetErrGeneral);
+    EXPECT_EQ(e->Description(), "Reply too large");
+    if (before > 0) {
+      EXPECT_LT(grown, 48 * 1024) << "KiB, announced " << announced;
+    }
+    for (int i = 0; i < 1000 && !flood.Finished(); ++i) rt::DoEventsWaiting(10);
+    EXPECT_TRUE(flood.Finished());
+    EXPECT_LT(flood.Sent(), kHuge / 2) << "announced " << announced;
+  }
+  // the control goes on working
+  HttpServer server([](const std::string&) -> std::optional<std::string> { return Reply(200, "OK", "small"); });
+  EXPECT_EQ(inet.OpenURL(server.Base() + "/quote"), "small");
+}
+
+TEST_F(InetControl, EventsRunWhileADownloadWaits) {
+  HttpServer silent([](const std::string&) -> std::optional<std::string> { return std::nullopt; });
+  HttpServer quick([](const std::string&) -> std::optional<std::string> { return Reply(200, "OK", "quick"); });
+  TestForm form;
+  form.Load();
+  rt::Inet inet(form, "InetRealtime1");
+  rt::Inet other(form, "Inet1");
+  inet.SetRequestTimeout(2);
+
+  std::optional<rt::Error> second;
+  bool executing = false;
+  std::string nested;
+  Ticker ticker([&](int tick) {
+    if (tick != 3) return;
+    executing = inet.StillExecuting();
+    second = RaisedBy([&] { inet.OpenURL(quick.Base() + "/second"); });
+    // another control downloads meanwhile
+    nested = other.OpenURL(quick.Base() + "/other");
+  });
+  auto e = RaisedBy([&] { inet.OpenURL(silent.Base() + "/quote"); });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->Number(), rt::inetErrRequestTimedOut);
+  EXPECT_GE(ticker.Ticks(), 10);
+  EXPECT_LE(ticker.LongestGap().count(), 100);
+  EXPECT_TRUE(executing);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->Number(), rt::inetErrStillExecuting);
+  EXPECT_EQ(second->Description(), "Still executing last request");
+  EXPECT_EQ(nested, "quick");
+  EXPECT_FALSE(inet.StillExecuting());
+  EXPECT_EQ(inet.URL(), silent.Base() + "/quote");
+  ASSERT_EQ(quick.Requests().size(), 1u);
+  EXPECT_EQ(Path(quick.Requests()[0]), "/other");
+}
+
+TEST_F(InetControl, AWaitingDownloadEndsWhenCancelledUnloadedOrDestroyed) {
+  HttpServer silent([](const std::string&) -> std::optional<std::string> { return std::nullopt; });
+  KeepAliveServer quick(
+      [](const std::string&) -> std::optional<std::string> { return KeepAliveReply(200, "OK", "fine"); });
+  TestForm form;
+  form.Load();
+  auto inet = std::make_unique<rt::Inet>(form, "InetRealtime1");
+  auto waitUntil = [&](std::function<void()> act) {
+    Ticker ticker([&](int tick) {
+      if (tick == 3) act();
+    });
+    return RaisedBy([&] { inet->OpenURL(silent.Base() + "/quote"); });
+  };
+
+  auto cancelled = waitUntil([&] { inet->Cancel(); });
+  ASSERT_TRUE(cancelled);
+  EXPECT_EQ(cancelled->Number(), rt::inetErrGeneral);
+  EXPECT_EQ(cancelled->Description(), "Request cancelled");
+  EXPECT_EQ(inet->OpenURL(quick.Base() + "/next"), "fine");
+
+  auto unloaded = waitUntil([&] { form.Unload(); });
+  ASSERT_TRUE(unloaded);
+  EXPECT_EQ(unloaded->Description(), "Request cancelled");
+  EXPECT_EQ(inet->OpenURL(quick.Base() + "/next"), "fine");
+
+  // the control goes while its download waits: the wait ends without touching it
+  rt::Inet* waiting = inet.get();
+  Ticker ticker([&](int tick) {
+    if (tick == 3) inet.reset();
+  });
+  auto destroyed = RaisedBy([&] { waiting->OpenURL(silent.Base() + "/quote"); });
+  ASSERT_TRUE(destroyed);
+  EXPECT_EQ(destroyed->Description(), "Request cancelled");
+  EXPECT_FALSE(inet);
 }
